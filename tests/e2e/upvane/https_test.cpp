@@ -33,10 +33,11 @@ const char kBasicUserSecret[] = "Basic dXNlcjpzZWNyZXQ=";
 const size_t kAnyCount = ~size_t{0};
 
 // What a server answers for kDocumentPath: nothing (404), a document, or a redirect.
-struct Answer {
-    int status = 0;               // 0: not served
-    const char* text = "";        // the body of a 200, the Location of a redirect
-    const char* authorization = nullptr;   // when set: required, else a basic challenge
+struct Answer
+{
+    int status = 0;                      // 0: not served
+    const char* text = "";               // the body of a 200, the Location of a redirect
+    const char* authorization = nullptr; // when set: required, else a basic challenge
 
     static Answer None() { return {}; }
     static Answer Document(const char* body) { return {200, body}; }
@@ -48,23 +49,27 @@ enum class Ends { Upgrade, Latest, ErrorBox };
 // In weblinks, locations and addresses: {plain} is the plain server as 127.0.0.1:PORT
 // ({plainport} its port alone),
 // {tls}, {untrusted}, {otherhost} the TLS front's ports as localhost:PORT.
-struct HttpsCase {
+struct HttpsCase
+{
     const char* name;
     const char* weblink;
     Answer plain;
     Answer secure;
     Ends ends;
-    size_t plainRequests;         // requests each server gets (kAnyCount: not counted)
+    size_t plainRequests; // requests each server gets (kAnyCount: not counted)
     size_t secureRequests;
-    const char* siteAddress = nullptr;   // for an upgrade: what the site link and
-    const char* downloadAddress = nullptr;   // Download hand to the shell
+    const char* siteAddress = nullptr;     // for an upgrade: what the site link and
+    const char* downloadAddress = nullptr; // Download hand to the shell
     const char* wizfile = "version.txt";
     // The system's error a failure reports; 0: the one a bare WinINet open of the same
     // address fails with.
     DWORD error = 0;
 };
 
-void PrintTo(const HttpsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HttpsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string Replaced(std::string text, const std::string& mark, const std::string& value)
 {
@@ -77,10 +82,9 @@ std::string Replaced(std::string text, const std::string& mark, const std::strin
 std::string SystemText(DWORD error)
 {
     char* text = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE
-                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   GetModuleHandleA("wininet.dll"), error, 0,
-                                   reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    const DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
+        GetModuleHandleA("wininet.dll"), error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
     std::string result = n && text ? std::string(text, n) : std::string();
     if (text)
         LocalFree(text);
@@ -103,9 +107,13 @@ DWORD BareOpenError(const std::string& url)
     return error;
 }
 
-class UpvaneHttps : public ::testing::TestWithParam<HttpsCase> {
+class UpvaneHttps : public ::testing::TestWithParam<HttpsCase>
+{
 protected:
-    UpvaneHttps() : m_front(m_secure) {}
+    UpvaneHttps()
+        : m_front(m_secure)
+    {
+    }
 
     void SetUp() override
     {
@@ -142,7 +150,7 @@ protected:
     int Progress() const { return ProgressPos(m_run.Item(kProgress)).value_or(-1); }
 
     HttpServer m_plain;
-    HttpServer m_secure;   // what the TLS front passes on to
+    HttpServer m_secure; // what the TLS front passes on to
     TlsFront m_front;
     UpvaneRun m_run;
 };
@@ -224,15 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Answer::Document(kLatest), Ends::Latest, 0, 1},
         HttpsCase{"Http301ToHttpsIsFollowed", "{plain}/quillory",
                   Answer::Redirect(301, "https://{tls}/quillory/version.txt"), Answer::Document(kUpgrade),
-                  Ends::Upgrade, 1, 1, "http://{plain}/quillory", "http://{plain}/quillory/QuilloryUpgrade.exe"},
+                  Ends::Upgrade, 1, 1, "http://{plain}/quillory",
+                  "http://{plain}/quillory/QuilloryUpgrade.exe"},
         HttpsCase{"Http302ToHttpsIsFollowed", "http://{plain}/quillory",
                   Answer::Redirect(302, "https://{tls}/quillory/version.txt"), Answer::Document(kLatest),
                   Ends::Latest, 1, 1},
         HttpsCase{"HttpsToHttpsWithARelativeTargetIsFollowed", "https://{tls}/quillory", Answer::None(),
                   Answer::Redirect(307, "/moved/version.txt"), Ends::Upgrade, 0, 2},
         HttpsCase{"HttpsToHttpIsRefused", "https://{tls}/quillory", Answer::Document(kUpgrade),
-                  Answer::Redirect(302, "http://{plain}/quillory/version.txt"), Ends::ErrorBox, 0, 1,
-                  nullptr, nullptr, "version.txt", ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR},
+                  Answer::Redirect(302, "http://{plain}/quillory/version.txt"), Ends::ErrorBox, 0, 1, nullptr,
+                  nullptr, "version.txt", ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR},
         HttpsCase{"AnAuthorityThePrefixDoesNotTrustIsRefused", "https://{untrusted}/quillory", Answer::None(),
                   Answer::Document(kUpgrade), Ends::ErrorBox, 0, 0},
         HttpsCase{"ACertificateForAnotherHostIsRefused", "https://{otherhost}/quillory", Answer::None(),
@@ -241,10 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Answer{200, kUpgrade, kBasicUserSecret}, Answer::None(), Ends::Upgrade, kAnyCount, 0,
                   "http://user:secret@{plain}/quillory",
                   "http://user:secret@{plain}/quillory/QuilloryUpgrade.exe", "version.txt#notes"},
-        HttpsCase{"CredentialsCarryOverARedirectToHttpsOnTheSameHost", "http://user:secret@localhost:{plainport}/quillory",
+        HttpsCase{"CredentialsCarryOverARedirectToHttpsOnTheSameHost",
+                  "http://user:secret@localhost:{plainport}/quillory",
                   Answer::Redirect(301, "https://{tls}/quillory/version.txt"),
                   Answer{200, kUpgrade, kBasicUserSecret}, Ends::Upgrade, 1, kAnyCount}),
     [](const ::testing::TestParamInfo<HttpsCase>& info) { return info.param.name; });
 
-}  // namespace
-}  // namespace qs::e2e
+} // namespace
+} // namespace qs::e2e
