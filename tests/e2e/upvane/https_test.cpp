@@ -2,7 +2,8 @@
 // loopback: a test authority made for each test and trusted only in this Wine prefix, a TLS
 // front for the names "localhost" (trusted and untrusted issuer) and "otherhost.invalid",
 // and a plain server beside it. Also the parts of an address the request must honour:
-// credentials are used, the fragment is not sent.
+// credentials are used (decoded) and stay with their origin, the fragment is not sent, and
+// the whole check keeps to its time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,17 +36,20 @@ struct Answer
     int status = 0;                      // 0: not served
     const char* text = "";               // the body of a 200, the Location of a redirect
     const char* authorization = nullptr; // when set: required, else a basic challenge
+    unsigned delayMs = 0;                // wait this long before answering
 
     static Answer None() { return {}; }
     static Answer Document(const char* body) { return {200, body}; }
     static Answer Redirect(int status, const char* location) { return {status, location}; }
 };
 
-enum class Ends { Upgrade, Latest, ErrorBox };
+// EmptyPage: the server's empty page (an unanswered challenge) reads as the latest version
+// with nothing available.
+enum class Ends { Upgrade, Latest, EmptyPage, ErrorBox };
 
 // In weblinks, locations and addresses: {plain} is the plain server as 127.0.0.1:PORT
-// ({plainport} its port alone),
-// {tls}, {untrusted}, {otherhost} the TLS front's ports as localhost:PORT.
+// ({plainport} its port alone), {direct} the server behind the TLS front, reached over plain
+// http as 127.0.0.1:PORT, {tls}, {untrusted}, {otherhost} the TLS front's ports as localhost:PORT.
 struct HttpsCase
 {
     const char* name;
@@ -61,6 +65,7 @@ struct HttpsCase
     // The system's error a failure reports; 0: the one a bare WinINet open of the same
     // address fails with.
     DWORD error = 0;
+    unsigned withinMs = 0; // when set: the check ends within this time of the click
 };
 
 void PrintTo(const HttpsCase& c, std::ostream* os)
@@ -108,6 +113,7 @@ protected:
     {
         std::string filled = Replaced(text, "{plain}", m_plain.Address());
         filled = Replaced(filled, "{plainport}", std::to_string(m_plain.Port()));
+        filled = Replaced(filled, "{direct}", m_secure.Address());
         filled = Replaced(filled, "{tls}", "localhost:" + std::to_string(m_front.TrustedPort()));
         filled = Replaced(filled, "{untrusted}", "localhost:" + std::to_string(m_front.UntrustedPort()));
         return Replaced(filled, "{otherhost}", "localhost:" + std::to_string(m_front.OtherHostPort()));
@@ -115,7 +121,11 @@ protected:
 
     void Serve(HttpServer& server, const Answer& answer)
     {
-        server.Serve(kMovedPath, HttpReply::Ok(kUpgrade));
+        // The moved document asks for the same credentials as the answer that points to it.
+        HttpReply moved = HttpReply::Ok(kUpgrade);
+        if (answer.authorization)
+            moved.authorization = answer.authorization;
+        server.Serve(kMovedPath, moved);
         if (answer.status == 0)
             return;
         HttpReply reply = answer.status == 200
@@ -125,6 +135,7 @@ protected:
             reply.headers.push_back("Location: " + Fill(answer.text));
         if (answer.authorization)
             reply.authorization = answer.authorization;
+        reply.delayMs = answer.delayMs;
         server.Serve(kDocumentPath, reply);
     }
 
@@ -148,7 +159,11 @@ TEST_P(UpvaneHttps, CheckEndsAsTheAddressesAndAnswersSay)
     m_run.WriteSetFile(values);
     ASSERT_TRUE(m_run.Start());
 
+    const ULONGLONG clicked = GetTickCount64();
     HWND box = m_run.CheckAndWait(60000);
+    if (c.withinMs) {
+        EXPECT_LT(GetTickCount64() - clicked, c.withinMs);
+    }
     if (c.ends == Ends::ErrorBox) {
         ASSERT_NE(nullptr, box);
         DWORD error = c.error;
@@ -178,8 +193,8 @@ TEST_P(UpvaneHttps, CheckEndsAsTheAddressesAndAnswersSay)
         ASSERT_EQ(nullptr, box) << UpvaneRun::MessageBoxText(box);
         const bool upgrade = c.ends == Ends::Upgrade;
         EXPECT_EQ(50, Progress());
-        EXPECT_EQ(std::string(kInstalledLine) + "\nAvailable Version:  " + (upgrade ? kUpgrade : kLatest),
-                  Text(kVersionText));
+        const char* available = upgrade ? kUpgrade : c.ends == Ends::Latest ? kLatest : "";
+        EXPECT_EQ(std::string(kInstalledLine) + "\nAvailable Version:  " + available, Text(kVersionText));
         EXPECT_EQ(upgrade ? kUpgradeMessage : kLatestMessage, Text(kMessageText));
         EXPECT_EQ(upgrade, IsEnabled(m_run.Item(kDownload)));
     }
@@ -232,14 +247,33 @@ INSTANTIATE_TEST_SUITE_P(
                   Answer::Document(kUpgrade), Ends::ErrorBox, 0, 0},
         HttpsCase{"ACertificateForAnotherHostIsRefused", "https://{otherhost}/quillory", Answer::None(),
                   Answer::Document(kUpgrade), Ends::ErrorBox, 0, 0},
+        // Credentials are used, decoded, and never handed on to the shell.
         HttpsCase{"CredentialsAreUsedAndTheFragmentIsNotSent", "http://user:secret@{plain}/quillory",
                   Answer{200, kUpgrade, kBasicUserSecret}, Answer::None(), Ends::Upgrade, kAnyCount, 0,
-                  "http://user:secret@{plain}/quillory",
-                  "http://user:secret@{plain}/quillory/QuilloryUpgrade.exe", "version.txt#notes"},
-        HttpsCase{"CredentialsCarryOverARedirectToHttpsOnTheSameHost",
+                  "http://{plain}/quillory", "http://{plain}/quillory/QuilloryUpgrade.exe",
+                  "version.txt#notes"},
+        HttpsCase{"PercentEscapesInCredentialsAreDecoded", "http://us%65r:s%65cr%65t@{plain}/quillory",
+                  Answer{200, kUpgrade, kBasicUserSecret}, Answer::None(), Ends::Upgrade, kAnyCount, 0,
+                  "http://{plain}/quillory", "http://{plain}/quillory/QuilloryUpgrade.exe"},
+        // Credentials follow a redirect only to the same scheme, host and port; elsewhere the
+        // server's challenge goes unanswered.
+        HttpsCase{"CredentialsStayOverARedirectToTheSameOrigin", "http://user:secret@{plain}/quillory",
+                  Answer{302, "/moved/version.txt", kBasicUserSecret}, Answer::None(), Ends::Upgrade,
+                  kAnyCount, 0},
+        HttpsCase{"CredentialsAreDroppedForAnotherPort", "http://user:secret@{plain}/quillory",
+                  Answer::Redirect(302, "http://{direct}/quillory/version.txt"),
+                  Answer{200, kUpgrade, kBasicUserSecret}, Ends::EmptyPage, 1, kAnyCount},
+        HttpsCase{"CredentialsAreDroppedForAnotherHostName", "http://user:secret@{plain}/quillory",
+                  Answer{302, "http://localhost:{plainport}/moved/version.txt", kBasicUserSecret},
+                  Answer::None(), Ends::EmptyPage, kAnyCount, 0},
+        HttpsCase{"CredentialsAreDroppedForAnotherScheme",
                   "http://user:secret@localhost:{plainport}/quillory",
                   Answer::Redirect(301, "https://{tls}/quillory/version.txt"),
-                  Answer{200, kUpgrade, kBasicUserSecret}, Ends::Upgrade, 1, kAnyCount}),
+                  Answer{200, kUpgrade, kBasicUserSecret}, Ends::EmptyPage, 1, kAnyCount},
+        // One time budget for the whole check: slow redirects cannot add up beyond it.
+        HttpsCase{"SlowRedirectsRunOutTheChecksTime", "http://{plain}/quillory",
+                  Answer{302, "/quillory/version.txt", nullptr, 4000}, Answer::None(), Ends::ErrorBox,
+                  kAnyCount, 0, nullptr, nullptr, "version.txt", ERROR_INTERNET_TIMEOUT, 35000}),
     [](const ::testing::TestParamInfo<HttpsCase>& info) { return info.param.name; });
 
 } // namespace
