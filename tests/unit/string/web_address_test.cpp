@@ -108,6 +108,11 @@ TEST(WebAddressTest, CredentialsAreDecodedAndNeverHandedOn)
                  WithoutUserInfo("https://user:pw@host:8443/app?q=a@b#c@d"));
     EXPECT_STREQ("http://host/x", WithoutUserInfo("http://us@er:p@ss@host/x"));
     EXPECT_STREQ("http://host/a@b", WithoutUserInfo("http://host/a@b"));
+    // A password written with a raw "#" or "?" still goes: the user information ends at the
+    // last "@" before the first "/".
+    EXPECT_STREQ("http://host/q", WithoutUserInfo("http://user:pa#ss@host/q"));
+    EXPECT_STREQ("http://host:81/q?x", WithoutUserInfo("http://user:p?a#s@s@host:81/q?x"));
+    EXPECT_STREQ("http://host", WithoutUserInfo("http://user:pa#ss@host"));
     EXPECT_STREQ("mailto:support@quillory.com", WithoutUserInfo("mailto:support@quillory.com"));
 
     EXPECT_STREQ("http://h/a/v.txt", WithoutFragment("http://h/a/v.txt#x/y?z"));
